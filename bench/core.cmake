@@ -1,0 +1,1 @@
+cs_bench(bench_core SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/core_bench.cpp LIBS engine_core)
