@@ -1,0 +1,1 @@
+cs_bench(bench_physics SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/physics_bench.cpp LIBS engine_physics)
