@@ -17,9 +17,11 @@ struct ContactPoint {
   float separation = 0.0f; // metres; negative while the two overlap
 };
 
-// A contact between the receiver's body (or static collider) and another one. Sent after each
-// physics step, to the enabled components of the objects that carry both bodies (or the static
-// collider). Valid during the call only: copy what you keep.
+// A contact between the receiver's body (or static collider) and another one. After each
+// integration: ContactBegin in the first step the two touch, ContactStay in every later step
+// while they still do, ContactEnd in the first step they no longer do (also when the partner
+// is disabled or destroyed). Sent to the enabled components of the objects that carry both
+// bodies (or the static collider), the older party first. Valid during the call only.
 struct ContactInfo {
   Ref<Collider> otherCollider;  // the other side's collider that touches
   Ref<GameObject> otherObject;  // the object carrying the other body, or the other static collider
