@@ -112,8 +112,11 @@ void Engine::AdvanceClocks(double realDelta) {
 void Engine::RunPhysicsSteps() {
   const double dt = time_.fixedDeltaTime_;
   int steps = 0;
-  // Physics catches up with game time: a step runs while physics lags behind it.
-  while (time_.physicsTime_ + time_.physicsLag_ < time_.gameTime_ - 1e-9) {
+  // Physics catches up with game time: a step runs while physics lags behind it. The step is
+  // the float 0.02f, a hair under 0.02 s, so the gap is measured against a slack of a thousandth
+  // of a step; otherwise frames of exactly 0.02 s would earn a spare step within a few frames.
+  const double slack = dt * 1e-3;
+  while (time_.physicsTime_ + time_.physicsLag_ < time_.gameTime_ - slack) {
     if (steps == Time::kMaxStepsPerFrame) {
       // A long frame: give the rest up rather than spiral.
       time_.physicsLag_ = time_.gameTime_ - time_.physicsTime_;

@@ -49,7 +49,7 @@ TEST(Time, PhysicsStepsFollowScaledGameTime) {
     ASSERT_TRUE(e.time().SetTimeScale(c.scale));
     for (int i = 0; i < c.frames; ++i) e.Frame(c.frame);
     const auto* counter = e.FindFirst<StepCounter>();
-    EXPECT_NEAR(counter->steps, c.expectedSteps, 1) << "frame=" << c.frame << " scale=" << c.scale;
+    EXPECT_EQ(counter->steps, c.expectedSteps) << "frame=" << c.frame << " scale=" << c.scale;
     EXPECT_GE(e.time().physicsTime() + 1e-9, e.time().gameTime() - 0.02) << "frame=" << c.frame;
   }
 }
@@ -67,6 +67,16 @@ TEST(Time, ClocksAreAboveZeroInTheFirstFrameAndStepsSeeTheirOwnTime) {
   EXPECT_DOUBLE_EQ(c->stepDeltaSeen, static_cast<double>(0.02f));
   EXPECT_DOUBLE_EQ(c->stepTimeSeen, e.time().physicsTime());
   EXPECT_DOUBLE_EQ(e.time().deltaTime(), 0.016);  // outside a step, the frame's delta
+}
+
+TEST(Time, FramesOfOneStepRunExactlyOneStepEach) {
+  engine::Engine e;
+  e.RegisterScene(0, "s", [](engine::Scene& s) { s.CreateObject("o")->AddComponent<StepCounter>(); });
+  e.Boot();
+  for (int i = 1; i <= 3000; ++i) {
+    e.Frame(0.02);
+    ASSERT_EQ(e.FindFirst<StepCounter>()->steps, i) << "frame " << i;
+  }
 }
 
 TEST(Time, TimeScaleRefusesNegativeAndNaN) {
