@@ -1,0 +1,7 @@
+#include "common.glsl"
+
+out vec4 cs_FragColor;
+
+void main() {
+  cs_FragColor = vec4(1.0);
+}
