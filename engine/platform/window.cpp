@@ -4,11 +4,36 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+#endif
+
 namespace engine {
 
 namespace {
 
 SDL_Window* AsSdl(void* w) { return static_cast<SDL_Window*>(w); }
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's driver leaks a little; once SDL unloads it, the leak checker can no longer
+// name the library that its suppressions match. Sanitizer builds keep it loaded.
+void KeepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "_dri") || std::strstr(name, "gallium") || std::strstr(name, "LLVM") ||
+                     std::strstr(name, "_mesa")))
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+#else
+void KeepGlDriverLoaded() {}
+#endif
 
 void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + SDL_GetError();
@@ -46,8 +71,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string* error) {
                                      w, h, flags);
   if (!sdl) {
     SetError(error, "the window could not be created");
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return nullptr;
+    return nullptr;  // the destructor closes the video subsystem
   }
   win->window_ = sdl;
   win->windowId_ = SDL_GetWindowID(sdl);
@@ -57,6 +81,7 @@ std::unique_ptr<Window> Window::Open(const WindowDef& def, std::string* error) {
     return nullptr;  // the destructor closes the window and the video subsystem
   }
   SDL_GL_MakeCurrent(sdl, win->context_);
+  KeepGlDriverLoaded();
   win->fullscreen_ = def.fullscreen;
   win->SetVSync(def.vsync);
   win->MeasureDrawable();

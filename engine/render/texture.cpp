@@ -130,6 +130,14 @@ void CubeTexture::SetFace(int face, std::span<const Color32> pixels) {
   ++version_;
 }
 
+bool CubeTexture::SetFace(int face, const Image& image) {
+  if (face < 0 || face > 5 || image.channels != 4 || image.width != width_ || image.height != height_) return false;
+  if (image.pixels.size() != faces_[face].size() * 4) return false;
+  std::memcpy(faces_[face].data(), image.pixels.data(), image.pixels.size());
+  ++version_;
+  return true;
+}
+
 void CubeTexture::FillFace(int face, Color32 c) {
   if (face < 0 || face > 5) return;
   std::fill(faces_[face].begin(), faces_[face].end(), c);

@@ -88,8 +88,10 @@ class CubeTexture : public Texture {
   explicit CubeTexture(int size);
   CubeTexture(const CubeTexture& other) = default;
 
-  // Rows bottom to top as GL's cube convention lays them; size*size pixels or ignored.
+  // size*size pixels, or ignored. Rows run as cube-map images store them, top row first
+  // (GL's cube convention), so sampling with a world direction finds what lies that way.
   void SetFace(int face, std::span<const Color32> pixels);
+  bool SetFace(int face, const Image& image);  // RGBA, size x size; false otherwise
   void FillFace(int face, Color32 c);
   const std::vector<Color32>& face(int face) const;
 

@@ -5,6 +5,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/render/render_target.h"
+#include "engine/render/texture.h"
 #include "render_test_support.h"
 
 namespace render_test {
@@ -102,6 +103,19 @@ const Face kFaces[6] = {
 
 Color ToColor(Color32 c) { return {c.r / 255.0f, c.g / 255.0f, c.b / 255.0f, c.a / 255.0f}; }
 
+// Draws the colour that the cube texture "Cube" holds in the world direction "Dir".
+std::shared_ptr<Shader> CubeProbe(RenderSystem& render) {
+  ShaderDef def;
+  def.name = "test/cube-probe";
+  def.vertexText =
+      "in vec3 cs_Position; uniform mat4 cs_MatrixMVP;"
+      "void main() { gl_Position = cs_MatrixMVP * vec4(cs_Position, 1.0); }";
+  def.fragmentText =
+      "uniform samplerCube Cube; uniform vec4 Dir; out vec4 cs_FragColor;"
+      "void main() { cs_FragColor = texture(Cube, Dir.xyz); }";
+  return render.shaders().Register(def);
+}
+
 TEST_F(RenderTargetGl, CubeFacesShowTheObjectsOnTheirAxesAndSampleByWorldDirection) {
   constexpr int kProbeLayer = 5;
   for (const Face& f : kFaces) {
@@ -127,15 +141,7 @@ TEST_F(RenderTargetGl, CubeFacesShowTheObjectsOnTheirAxesAndSampleByWorldDirecti
 
   // Sample the cube with world directions: toward each marker gives white; mirrored
   // across either other axis gives the wall.
-  ShaderDef probeDef;
-  probeDef.name = "test/cube-probe";
-  probeDef.vertexText =
-      "in vec3 cs_Position; uniform mat4 cs_MatrixMVP;"
-      "void main() { gl_Position = cs_MatrixMVP * vec4(cs_Position, 1.0); }";
-  probeDef.fragmentText =
-      "uniform samplerCube Cube; uniform vec4 Dir; out vec4 cs_FragColor;"
-      "void main() { cs_FragColor = texture(Cube, Dir.xyz); }";
-  auto probeShader = render().shaders().Register(probeDef);
+  auto probeShader = CubeProbe(render());
   Camera* screen = scene().AddCamera("screen", {100, 0, -5});
   screen->orthographic = true;
   screen->orthographicSize = 6.0f;
@@ -165,6 +171,46 @@ TEST_F(RenderTargetGl, CubeFacesShowTheObjectsOnTheirAxesAndSampleByWorldDirecti
     const int x = static_cast<int>(px.x), y = kHeight - 1 - static_cast<int>(px.y);
     EXPECT_TRUE(ColorNear(img.At(x, y), s.expected))
         << "direction (" << s.dir.x << ", " << s.dir.y << ", " << s.dir.z << ")";
+  }
+}
+
+TEST_F(RenderTargetGl, CubeTextureFromImagesSamplesByWorldDirection) {
+  auto cube = std::make_shared<CubeTexture>(4);
+  for (int face = 0; face < 6; ++face) cube->FillFace(face, kFaces[face].color);
+  Image front;  // +Z: white top half, black bottom half, as the image is shown
+  front.width = front.height = 4;
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) {
+      const std::uint8_t v = y < 2 ? 255 : 0;
+      front.pixels.insert(front.pixels.end(), {v, v, v, 255});
+    }
+  ASSERT_TRUE(cube->SetFace(4, front));
+  EXPECT_FALSE(cube->SetFace(4, Image{})) << "wrong size";
+  auto probe = CubeProbe(render());
+  scene().AddCamera("screen", {0, 0, -5});
+  struct Sample {
+    Vector3 dir;
+    Color32 expected;
+    Vector3 at;
+  };
+  const Sample samples[] = {
+      {{1, 0, 0}, kFaces[0].color, {-2, 1, 0}},   {{-1, 0, 0}, kFaces[1].color, {0, 1, 0}},
+      {{0, 1, 0}, kFaces[2].color, {2, 1, 0}},    {{0, -1, 0}, kFaces[3].color, {-2, -1, 0}},
+      {{0, 0.5f, 1}, {255, 255, 255, 255}, {0, -1, 0}},  // the top of the +Z image lies up
+      {{0, -0.5f, 1}, {0, 0, 0, 255}, {2, -1, 0}},
+  };
+  for (const Sample& s : samples) {
+    auto mat = std::make_shared<Material>(probe);
+    mat->SetTexture("Cube", cube);
+    mat->SetVector("Dir", Vector4(s.dir, 0.0f));
+    scene().AddMesh("sample", Quad(0.5f), mat, s.at);
+  }
+  const Image img = Frame("cube_texture_samples");
+  for (const Sample& s : samples) {
+    const float half = std::tan(glm::radians(30.0f)) * 5.0f;
+    const int x = static_cast<int>(80 + s.at.x / (half * kWidth / kHeight) * 80);
+    const int y = static_cast<int>(60 - s.at.y / half * 60);
+    EXPECT_TRUE(ColorNear(img.At(x, y), s.expected)) << "direction (" << s.dir.x << ", " << s.dir.y << ", " << s.dir.z << ")";
   }
 }
 
