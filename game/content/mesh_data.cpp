@@ -1,5 +1,6 @@
 #include "game/content/mesh_data.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/mathf.h"
@@ -101,6 +102,36 @@ void AddCylinderX(MeshData& m, const Vector3& centre, float radius, float width,
         m.AddTriangle(c, ring[i + 1], ring[i]);
     }
   }
+}
+
+void AddSphere(MeshData& m, float radius, int rings, int segments, Color32 colour, bool inward) {
+  rings = std::max(rings, 2);
+  segments = std::max(segments, 3);
+  const auto base = static_cast<std::uint32_t>(m.positions.size());
+  for (int r = 0; r <= rings; ++r) {
+    const float polar = engine::kPi * static_cast<float>(r) / static_cast<float>(rings);
+    for (int s = 0; s <= segments; ++s) {
+      const float az = 2.0f * engine::kPi * static_cast<float>(s) / static_cast<float>(segments);
+      const Vector3 n(std::sin(polar) * std::sin(az), std::cos(polar), std::sin(polar) * std::cos(az));
+      m.AddVertex(n * radius, inward ? -n : n, colour,
+                  {static_cast<float>(s) / static_cast<float>(segments), static_cast<float>(r) / static_cast<float>(rings)});
+    }
+  }
+  const auto row = static_cast<std::uint32_t>(segments + 1);
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < segments; ++s) {
+      const std::uint32_t a = base + static_cast<std::uint32_t>(r) * row + static_cast<std::uint32_t>(s);
+      const std::uint32_t b = a + 1, c = a + row + 1, d = a + row;
+      // Pick the winding from the geometry so the front faces the chosen side.
+      const Vector3 centre = (m.positions[a] + m.positions[c]) * 0.5f;
+      Vector3 e1 = m.positions[b] - m.positions[a], e2 = m.positions[d] - m.positions[a];
+      if (glm::length(e1) < 1e-6f) e1 = m.positions[c] - m.positions[a];  // the pole rows
+      const bool facesOut = glm::dot(glm::cross(e1, e2), centre) > 0.0f;
+      if (facesOut != inward)
+        m.AddQuad(a, b, c, d);
+      else
+        m.AddQuad(a, d, c, b);
+    }
 }
 
 }  // namespace game

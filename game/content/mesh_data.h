@@ -30,4 +30,7 @@ void AddBox(MeshData& mesh, const engine::Vector3& centre, const engine::Vector3
 void AddCylinderX(MeshData& mesh, const engine::Vector3& centre, float radius, float width, int segments,
                   engine::Color32 side, engine::Color32 cap);
 
+// A sphere of `radius` about the origin; inward makes its front faces look inside (a sky dome).
+void AddSphere(MeshData& mesh, float radius, int rings, int segments, engine::Color32 colour, bool inward);
+
 }  // namespace game

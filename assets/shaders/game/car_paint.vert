@@ -1,0 +1,15 @@
+// Car paint: vertex colour x Color, lit by the sun, with a clear-coat highlight and a
+// sky reflection that grows toward grazing angles.
+#include "common.glsl"
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+
+void main() {
+  vec4 world = cs_ObjectToWorld * vec4(cs_Position, 1.0);
+  vWorld = world.xyz;
+  vNormal = cs_ObjectToWorldNormal(cs_Normal);
+  vColor = cs_Color;
+  gl_Position = cs_MatrixVP * world;
+}
