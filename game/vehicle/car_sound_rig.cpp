@@ -35,14 +35,16 @@ void SetEngineBands(EngineSound& e) {
   e.volumeByLoad = {{0.0f, 0.45f}, {1.0f, 1.0f}};
 }
 
-CrossfadeSound* AddSurface(engine::GameObject& car, const std::string& name, const ClipRefs& clips) {
+// A bank that hears the body's speed; volumeTable as CrossfadeSound's.
+CrossfadeSound* AddRolling(engine::GameObject& car, const std::string& name, const ClipRefs& clips,
+                           const Vector4& volumeTable) {
   if (clips.empty()) return nullptr;
   engine::GameObject* o = car.engine().CreateObject(name + " " + TextTable::Text(sound_text::kBodyTagA), &car);
   auto* s = o->AddComponent<CrossfadeSound>();
   s->clips = clips;
   s->minValue = 0.0f;
-  s->maxValue = 40.0f;                        // m/s of the loudest roll
-  s->volumeTable = {0.0f, 0.0f, 0.25f, 1.0f};  // silent with no wheel on this ground
+  s->maxValue = 40.0f;  // m/s of the loudest roll
+  s->volumeTable = volumeTable;
   s->varyPitch = true;
   return s;
 }
@@ -68,8 +70,10 @@ CarSoundRig AddCarSounds(engine::GameObject& car, const CarSoundRigClips& clips)
     tyres->masterVolume = 0.7f;
     rig.tyres = tyres;
   }
-  rig.surfaceA = AddSurface(car, "Surface A", clips.surfaceA);
-  rig.surfaceB = AddSurface(car, "Surface B", clips.surfaceB);
+  // Surfaces are silent with no wheel on their ground; the road noise has no load at all.
+  rig.surfaceA = AddRolling(car, "Surface A", clips.surfaceA, {0.0f, 0.0f, 0.25f, 1.0f});
+  rig.surfaceB = AddRolling(car, "Surface B", clips.surfaceB, {0.0f, 0.0f, 0.25f, 1.0f});
+  rig.roadNoise = AddRolling(car, "Road", clips.roadNoise, {0.0f, 0.35f, 0.0f, 0.35f});
 
   auto* collisions = car.AddComponent<CollisionSounds>();
   collisions->lightImpactClips = clips.lightImpacts;

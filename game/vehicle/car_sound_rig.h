@@ -21,21 +21,24 @@ class EngineSound;
 using ClipRefs = std::vector<engine::Ref<engine::AudioClip>>;
 
 // Banks in rising order, each clip named "<name>_<value>" (rpm, |sin slip|, speed in m/s).
+// surfaceA and surfaceB sound as loud as the grounds' sound levels A and B under the wheels;
+// roadNoise rolls with the car's speed alone, whatever the ground.
 struct CarSoundRigClips {
-  ClipRefs engineLoops, tyreSqueals, surfaceA, surfaceB;
+  ClipRefs engineLoops, tyreSqueals, surfaceA, surfaceB, roadNoise;
   ClipRefs lightImpacts, heavyImpacts, crashA, crashB;
   engine::Ref<engine::AudioClip> scrapeA, scrapeB;
 };
 
 struct CarSoundRig {
   engine::Ref<EngineSound> engineSound;
-  engine::Ref<CrossfadeSound> tyres, surfaceA, surfaceB;
+  engine::Ref<CrossfadeSound> tyres, surfaceA, surfaceB, roadNoise;
   engine::Ref<CollisionSounds> collisions;
   engine::Ref<CarSoundFeed> feed;
 };
 
 // car: the object with the VehiclePhysics, WheelSuspension and RigidBody. Adds child objects
-// named for their inputs ("Engine", "Tyres", "Surface A [speed]", "Surface B [speed]").
+// named for their inputs ("Engine", "Tyres", "Surface A [speed]", "Surface B [speed]",
+// "Road [speed]"); a bank without clips is left out.
 CarSoundRig AddCarSounds(engine::GameObject& car, const CarSoundRigClips& clips);
 
 }  // namespace game

@@ -47,14 +47,17 @@ struct SoundDrive {
       for (int rpm : {1000, 2500, 4000, 5500, 7000, 8500})
         clips.engineLoops.push_back(Tone("engine_" + std::to_string(rpm), rpm / 30.0f));
       for (const char* n : {"skid_0.15", "skid_0.4", "skid_0.8"}) clips.tyreSqueals.push_back(Tone(n, 900.0f));
-      for (const char* n : {"tarmac_5", "tarmac_20"}) clips.surfaceA.push_back(Tone(n, 80.0f));
+      for (const char* n : {"gravel_5", "gravel_20"}) clips.surfaceA.push_back(Tone(n, 80.0f));
+      for (const char* n : {"tarmac_5", "tarmac_20"}) clips.roadNoise.push_back(Tone(n, 70.0f));
       clips.heavyImpacts.push_back(Tone("heavy_0", 60.0f));
       rig = AddCarSounds(*car.root, clips);
     });
     eng.Boot();
   }
+  // Everything but the engine is quiet in the clip itself, so the engine's tone is what is heard.
   engine::Ref<engine::AudioClip> Tone(const std::string& name, float hz) {
-    owned.push_back(engine::AudioClip::Tone(name, hz, 2.0, kMixRate));
+    const float amplitude = name.starts_with("engine_") ? 0.5f : 0.02f;
+    owned.push_back(engine::AudioClip::Tone(name, hz, 2.0, kMixRate, amplitude));
     return owned.back().get();
   }
   void Run(float seconds) {
@@ -89,7 +92,10 @@ TEST(CarSoundRig, HangsTheSoundsOnTheCarWithTheirLinks) {
   EXPECT_FALSE(d.rig.tyres);     // replaced by the four-wheel skid sound
   ASSERT_TRUE(d.rig.feed->skidSound);
   EXPECT_EQ(d.rig.feed->skidSound->referenceValues, (std::vector<float>{0.15f, 0.4f, 0.8f}));
-  EXPECT_EQ(d.car.root->GetComponentsInChildren<CarSoundLevel>().size(), 4u);  // engine, surface, skid, collisions
+  ASSERT_TRUE(d.rig.roadNoise);
+  EXPECT_EQ(d.rig.roadNoise->gameObject().name(), "Road [speed]");
+  // Engine, surface, road, skid and collisions all follow the car-sound volume.
+  EXPECT_EQ(d.car.root->GetComponentsInChildren<CarSoundLevel>().size(), 5u);
 }
 
 TEST(CarSoundRig, EngineIsHeardAtItsRpmWhileTheCarAccelerates) {
@@ -105,6 +111,8 @@ TEST(CarSoundRig, EngineIsHeardAtItsRpmWhileTheCarAccelerates) {
   }
   EXPECT_GT(*std::max_element(rpms.begin(), rpms.end()), 1.5f * rpms.front());
   EXPECT_GT(d.GainOf("engine_"), 0.3f);
+  EXPECT_GT(d.GainOf("tarmac_"), 0.1f);  // road noise grows with speed
+  EXPECT_FLOAT_EQ(d.GainOf("gravel_"), 0.0f);  // no wheel on gravel
 }
 
 TEST(CarSoundRig, SlidingCarSoundsItsTyres) {
