@@ -88,7 +88,7 @@ class WheelSuspension : public engine::Component {
 
   bool isSetUp() const { return setUp_; }
 
-  void SetUpWheels();  // false-safe: missing wheels or body leave it inert (logged)
+  void SetUpWheels();  // without a body or four wheels under pivots it stays inert (logged)
   void StepSuspension(float dt);
   void UpdateWheelSlip(float dt, const PerWheel<float>& spinRatesIn, const PerWheel<float>& skidAmounts,
                        const PerWheel<float>& markWidths);
