@@ -14,7 +14,9 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "game/content/car_mesh.h"
+#include "game/content/car_sound_clips.h"
 #include "game/scenes/test_drive_input.h"
+#include "game/vehicle/car_sound_rig.h"
 #include "game/vehicle/chase_camera.h"
 #include "game/vehicle/skid_marks.h"
 #include "game/vehicle/surface_properties.h"
@@ -177,6 +179,23 @@ void BuildTestDriveScene(engine::Scene& scene) {
   TestCar car = BuildTestCar(scene, carSettings);
   auto* input = car.root->AddComponent<TestDriveInput>();
   car.physics->playerInput = input;
+
+  // The car's sounds, synthesised once per process; the store keeps the clips alive.
+  auto sounds = MakeCarSoundClips();
+  car.root->AddComponent<CarSoundClipStore>()->clips = sounds;
+  CarSoundRigClips rig;
+  rig.engineLoops = CarSoundClips::Refs(sounds->engineLoops);
+  rig.tyreSqueals = CarSoundClips::Refs(sounds->tyreSqueals);
+  rig.surfaceA = CarSoundClips::Refs(sounds->gravel);   // sound level A: gravel and kerbs
+  rig.surfaceB = CarSoundClips::Refs(sounds->grass);    // sound level B: grass
+  rig.roadNoise = CarSoundClips::Refs(sounds->tarmac);  // every ground, by speed
+  rig.lightImpacts = CarSoundClips::Refs(sounds->lightImpacts);
+  rig.heavyImpacts = CarSoundClips::Refs(sounds->heavyImpacts);
+  rig.crashA = CarSoundClips::Refs(sounds->crashA);
+  rig.crashB = CarSoundClips::Refs(sounds->crashB);
+  rig.scrapeA = sounds->scrapeA.get();
+  rig.scrapeB = sounds->scrapeB.get();
+  AddCarSounds(*car.root, rig);
 
   engine::GameObject* marksObject = scene.CreateObject("Skid Marks");
   auto* marks = marksObject->AddComponent<SkidMarks>();
