@@ -1,0 +1,1 @@
+cs_bench(bench_ui SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/ui_bench.cpp LIBS engine_ui)
