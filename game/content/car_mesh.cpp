@@ -85,9 +85,9 @@ void Loft(MeshData& sides, MeshData* top, const std::vector<Station>& stations, 
 
 }  // namespace
 
-CarBodyMeshes BuildCarBody(const CarMeshSpec& spec) {
+CarBodyMeshes BuildCarBody(const CarMeshSpec& dims) {
   CarBodyMeshes car;
-  const float L = spec.length * 0.5f, W = spec.width * 0.5f;
+  const float L = dims.length * 0.5f, W = dims.width * 0.5f;
   const Vector3 inside(0.0f, 0.25f, 0.0f);
 
   // Lower body: boot, waist, bonnet; the top of the bonnet slopes down to the nose.
@@ -123,9 +123,9 @@ CarBodyMeshes BuildCarBody(const CarMeshSpec& spec) {
   stripe(L - 0.35f, 0.48f, L - 0.08f, 0.36f);
 
   // Bumpers, sills and the grille.
-  AddBox(car.trim, {0.0f, -0.02f, L - 0.02f}, {spec.width * 0.84f, 0.18f, 0.10f}, kTrim);
-  AddBox(car.trim, {0.0f, -0.02f, -L + 0.02f}, {spec.width * 0.86f, 0.18f, 0.10f}, kTrim);
-  AddBox(car.trim, {0.0f, 0.14f, L - 0.01f}, {spec.width * 0.40f, 0.10f, 0.06f}, kTrim);
+  AddBox(car.trim, {0.0f, -0.02f, L - 0.02f}, {dims.width * 0.84f, 0.18f, 0.10f}, kTrim);
+  AddBox(car.trim, {0.0f, -0.02f, -L + 0.02f}, {dims.width * 0.86f, 0.18f, 0.10f}, kTrim);
+  AddBox(car.trim, {0.0f, 0.14f, L - 0.01f}, {dims.width * 0.40f, 0.10f, 0.06f}, kTrim);
   for (float sx : {-1.0f, 1.0f}) {
     AddBox(car.trim, {sx * (W - 0.02f), -0.08f, 0.0f}, {0.06f, 0.10f, 1.5f}, kTrim);
     // Lights: two lamps at each end.
@@ -135,9 +135,9 @@ CarBodyMeshes BuildCarBody(const CarMeshSpec& spec) {
   return car;
 }
 
-MeshData BuildWheel(const CarMeshSpec& spec) {
+MeshData BuildWheel(const CarMeshSpec& dims) {
   MeshData wheel;
-  const float r = spec.wheelRadius, w = spec.wheelWidth;
+  const float r = dims.wheelRadius, w = dims.wheelWidth;
   AddCylinderX(wheel, {0, 0, 0}, r, w, 20, kTyre, kTyre);
   // The rim: a lighter disc just outside both side walls, with five spokes over it.
   for (float sx : {-1.0f, 1.0f}) {

@@ -22,8 +22,8 @@ struct CarMeshSpec {
   float track = 1.56f;
 };
 
-CarBodyMeshes BuildCarBody(const CarMeshSpec& spec = {});
+CarBodyMeshes BuildCarBody(const CarMeshSpec& dims = {});
 // One wheel centred on its own origin, axle along x; spokes show it turning.
-MeshData BuildWheel(const CarMeshSpec& spec = {});
+MeshData BuildWheel(const CarMeshSpec& dims = {});
 
 }  // namespace game

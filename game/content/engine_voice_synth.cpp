@@ -69,8 +69,8 @@ CycleShape BuildCycle(double rpm, int cylinders, double load, int sampleRate, en
   for (double& e : out.envelope) e = envPeak > 0.0 ? e / envPeak : 0.0;
 
   // The cycle's harmonics, shaped and band-limited, then back into the table.
-  std::vector<std::complex<double>> spec(proto.begin(), proto.end());
-  synth::Fft(spec, false);
+  std::vector<std::complex<double>> spectrum(proto.begin(), proto.end());
+  synth::Fft(spectrum, false);
   const double bandwidth = std::min(0.45 * sampleRate, 7000.0);
   const int maxH = std::clamp(static_cast<int>(bandwidth / cycleHz), 1, kTableSize / 2 - 1);
   // The silencer is a low-pass that opens up with rpm; a little of the raw pulse leaks past it
@@ -86,10 +86,10 @@ CycleShape BuildCycle(double rpm, int cylinders, double load, int sampleRate, en
   };
   // Keep the firing tone the strongest: every other harmonic stays below 60 % of it.
   const int fire = std::min(cylinders, maxH);
-  const double fireMag = std::abs(spec[static_cast<size_t>(fire)]) * gainAt(fire);
+  const double fireMag = std::abs(spectrum[static_cast<size_t>(fire)]) * gainAt(fire);
   std::vector<std::complex<double>> shaped(kTableSize, {0.0, 0.0});
   for (int h = 1; h <= maxH; ++h) {
-    const std::complex<double> c = spec[static_cast<size_t>(h)];
+    const std::complex<double> c = spectrum[static_cast<size_t>(h)];
     const double mag = std::abs(c);
     if (mag <= 0.0) continue;
     double m = mag * gainAt(h);
@@ -113,14 +113,14 @@ double ReadTable(const std::vector<double>& table, double pos) {
 
 }  // namespace
 
-SynthSound SynthesizeEngineLoop(const EngineVoiceSpec& spec) {
-  const double rpm = std::clamp(static_cast<double>(spec.rpm), 300.0, 12000.0);
-  const int cylinders = std::clamp(spec.cylinders, 1, 12);
-  const int sr = std::clamp(spec.sampleRate, 8000, 192000);
-  const double load = std::clamp(static_cast<double>(spec.load), 0.0, 1.0);
-  const double seconds = std::clamp(static_cast<double>(spec.seconds), 0.05, 10.0);
+SynthSound SynthesizeEngineLoop(const EngineVoiceSpec& params) {
+  const double rpm = std::clamp(static_cast<double>(params.rpm), 300.0, 12000.0);
+  const int cylinders = std::clamp(params.cylinders, 1, 12);
+  const int sr = std::clamp(params.sampleRate, 8000, 192000);
+  const double load = std::clamp(static_cast<double>(params.load), 0.0, 1.0);
+  const double seconds = std::clamp(static_cast<double>(params.seconds), 0.05, 10.0);
   const double rpmNorm = std::clamp((rpm - 800.0) / 7000.0, 0.0, 1.0);
-  engine::Random rng(spec.seed * 7919u + static_cast<std::uint64_t>(rpm));
+  engine::Random rng(params.seed * 7919u + static_cast<std::uint64_t>(rpm));
 
   // Whole cycles, so the loop closes exactly (the rpm moves by a hair to fit the samples).
   const double cycleHz = rpm / 120.0;

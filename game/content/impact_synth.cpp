@@ -67,14 +67,14 @@ void AddHeavyHit(std::vector<float>& out, int sr, int at, float amp, double meta
 
 }  // namespace
 
-SynthSound SynthesizeImpact(const ImpactSpec& spec) {
-  const int sr = std::clamp(spec.sampleRate, 8000, 192000);
-  engine::Random rng(spec.seed * 32452843u + static_cast<std::uint64_t>(spec.kind) * 31u);
+SynthSound SynthesizeImpact(const ImpactSpec& params) {
+  const int sr = std::clamp(params.sampleRate, 8000, 192000);
+  engine::Random rng(params.seed * 32452843u + static_cast<std::uint64_t>(params.kind) * 31u);
   SynthSound s;
   s.sampleRate = sr;
   std::vector<float>& out = s.samples;
 
-  switch (spec.kind) {
+  switch (params.kind) {
     case ImpactKind::Light: {
       // A knock: a short falling boom, two or three panel modes and a click.
       s.name = "impact_light";
@@ -96,7 +96,7 @@ SynthSound SynthesizeImpact(const ImpactSpec& spec) {
     case ImpactKind::CrashMetal:
     case ImpactKind::CrashPlastic: {
       // Several hits in quick succession, then debris: tinkling metal bits, or cracking plastic.
-      const bool metal = spec.kind == ImpactKind::CrashMetal;
+      const bool metal = params.kind == ImpactKind::CrashMetal;
       s.name = metal ? "crash_metal" : "crash_plastic";
       out.assign(static_cast<size_t>(1.5 * sr), 0.0f);
       AddHeavyHit(out, sr, 0, 1.0f, metal ? 1.2 : 0.5, rng);
@@ -127,11 +127,11 @@ SynthSound SynthesizeImpact(const ImpactSpec& spec) {
   return s;
 }
 
-SynthSound SynthesizeScrape(const ScrapeSpec& spec) {
-  const int sr = std::clamp(spec.sampleRate, 8000, 192000);
-  const int n = std::max(1, static_cast<int>(std::lround(std::clamp(spec.seconds, 0.1f, 10.0f) * sr)));
+SynthSound SynthesizeScrape(const ScrapeSpec& params) {
+  const int sr = std::clamp(params.sampleRate, 8000, 192000);
+  const int n = std::max(1, static_cast<int>(std::lround(std::clamp(params.seconds, 0.1f, 10.0f) * sr)));
   const float secs = static_cast<float>(n) / sr;
-  engine::Random rng(spec.seed * 86028121u + static_cast<std::uint64_t>(spec.kind) * 17u);
+  engine::Random rng(params.seed * 86028121u + static_cast<std::uint64_t>(params.kind) * 17u);
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
 
   // Stick-slip: the contact grabs and lets go tens of times a second.
@@ -140,7 +140,7 @@ SynthSound SynthesizeScrape(const ScrapeSpec& spec) {
   for (int i = 0; i < n; ++i)
     am[static_cast<size_t>(i)] = std::pow(std::max(0.0f, 0.3f + grab[static_cast<size_t>(i)]), 1.5f) + 0.1f;
 
-  if (spec.kind == ScrapeKind::Metal) {
+  if (params.kind == ScrapeKind::Metal) {
     // Sheet metal on a rail: noise through a few sharp resonances, plus a low grind.
     const std::vector<float> noise = synth::WhiteNoise(n, rng);
     const double modes[] = {1150.0, 1930.0, 3050.0, 4400.0};
@@ -180,7 +180,7 @@ SynthSound SynthesizeScrape(const ScrapeSpec& spec) {
   synth::ScaleToPeak(out, 0.8f);
 
   SynthSound s;
-  s.name = spec.kind == ScrapeKind::Metal ? "scrape_metal" : "scrape_concrete";
+  s.name = params.kind == ScrapeKind::Metal ? "scrape_metal" : "scrape_concrete";
   s.sampleRate = sr;
   s.samples = std::move(out);
   s.loop = true;

@@ -40,7 +40,7 @@ struct EngineVoiceSpec {
   std::uint64_t seed = 1;
   int sampleRate = kSynthSampleRate;
 };
-SynthSound SynthesizeEngineLoop(const EngineVoiceSpec& spec);
+SynthSound SynthesizeEngineLoop(const EngineVoiceSpec& params);
 
 // A tyre sliding: a wavering tone in the squeal band over a hiss; more tone as slip grows.
 struct SquealSpec {
@@ -49,7 +49,7 @@ struct SquealSpec {
   std::uint64_t seed = 2;
   int sampleRate = kSynthSampleRate;
 };
-SynthSound SynthesizeTyreSqueal(const SquealSpec& spec);
+SynthSound SynthesizeTyreSqueal(const SquealSpec& params);
 
 enum class SurfaceKind { Tarmac, Gravel, Grass };
 
@@ -61,7 +61,7 @@ struct RumbleSpec {
   std::uint64_t seed = 3;
   int sampleRate = kSynthSampleRate;
 };
-SynthSound SynthesizeSurfaceRumble(const RumbleSpec& spec);
+SynthSound SynthesizeSurfaceRumble(const RumbleSpec& params);
 
 enum class ImpactKind { Light, Heavy, CrashMetal, CrashPlastic };
 
@@ -71,7 +71,7 @@ struct ImpactSpec {
   std::uint64_t seed = 4;
   int sampleRate = kSynthSampleRate;
 };
-SynthSound SynthesizeImpact(const ImpactSpec& spec);
+SynthSound SynthesizeImpact(const ImpactSpec& params);
 
 enum class ScrapeKind { Metal, Concrete };
 
@@ -82,6 +82,6 @@ struct ScrapeSpec {
   std::uint64_t seed = 5;
   int sampleRate = kSynthSampleRate;
 };
-SynthSound SynthesizeScrape(const ScrapeSpec& spec);
+SynthSound SynthesizeScrape(const ScrapeSpec& params);
 
 }  // namespace game

@@ -68,11 +68,11 @@ std::vector<float> Layer(int n, engine::Random& rng, Biquad filter, float rms) {
 
 }  // namespace
 
-SynthSound SynthesizeTyreSqueal(const SquealSpec& spec) {
-  const int sr = std::clamp(spec.sampleRate, 8000, 192000);
-  const int n = LoopLength(spec.seconds, sr);
-  const float slip = std::clamp(std::isfinite(spec.slip) ? spec.slip : 0.0f, 0.0f, 1.0f);
-  engine::Random rng(spec.seed * 104729u + static_cast<std::uint64_t>(slip * 1000.0f));
+SynthSound SynthesizeTyreSqueal(const SquealSpec& params) {
+  const int sr = std::clamp(params.sampleRate, 8000, 192000);
+  const int n = LoopLength(params.seconds, sr);
+  const float slip = std::clamp(std::isfinite(params.slip) ? params.slip : 0.0f, 0.0f, 1.0f);
+  engine::Random rng(params.seed * 104729u + static_cast<std::uint64_t>(slip * 1000.0f));
   const float secs = static_cast<float>(n) / sr;
 
   // The squeal: a fundamental in the 600-1100 Hz band with a few partials, its pitch
@@ -113,18 +113,18 @@ SynthSound SynthesizeTyreSqueal(const SquealSpec& spec) {
   return s;
 }
 
-SynthSound SynthesizeSurfaceRumble(const RumbleSpec& spec) {
-  const int sr = std::clamp(spec.sampleRate, 8000, 192000);
-  const int n = LoopLength(spec.seconds, sr);
-  const float speed = std::clamp(std::isfinite(spec.speed) ? spec.speed : 0.0f, 0.0f, 80.0f);
+SynthSound SynthesizeSurfaceRumble(const RumbleSpec& params) {
+  const int sr = std::clamp(params.sampleRate, 8000, 192000);
+  const int n = LoopLength(params.seconds, sr);
+  const float speed = std::clamp(std::isfinite(params.speed) ? params.speed : 0.0f, 0.0f, 80.0f);
   const float sn = std::clamp(speed / 40.0f, 0.0f, 1.0f);
   const float secs = static_cast<float>(n) / sr;
-  engine::Random rng(spec.seed * 15485863u + static_cast<std::uint64_t>(spec.surface) * 977u +
+  engine::Random rng(params.seed * 15485863u + static_cast<std::uint64_t>(params.surface) * 977u +
                      static_cast<std::uint64_t>(speed * 10.0f));
   std::vector<float> out(static_cast<size_t>(n), 0.0f);
   const char* base = "tarmac";
 
-  switch (spec.surface) {
+  switch (params.surface) {
     case SurfaceKind::Tarmac: {
       // Low rumble of the road texture, a roar that brightens with speed, a little hiss and
       // the hum of the tread blocks meeting the road.

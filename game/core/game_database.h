@@ -14,7 +14,7 @@ namespace game {
 
 class PlayerProfile;
 
-// How a car's specCount is written in its specification line.
+// How a car's specCount is written in its engine line ("V8", "2.0 turbo", ...).
 enum class CarSpecKind : int {
   Inline = 0,
   InlineTurbo = 1,

@@ -16,9 +16,9 @@ void main() {
   vec3 base = Color.rgb * vColor.rgb;
   vec3 lit = base * cs_SunLight(n);
   vec3 h = normalize(cs_SunDirection.xyz + toEye);
-  float spec = pow(max(dot(n, h), 0.0), mix(16.0, 160.0, Gloss)) * Gloss;
+  float highlight = pow(max(dot(n, h), 0.0), mix(16.0, 160.0, Gloss)) * Gloss;
   float fresnel = 0.04 + 0.96 * pow(1.0 - max(dot(n, toEye), 0.0), 5.0);
   vec3 sky = SkyColour(reflect(-toEye, n));
-  vec3 colour = mix(lit, sky, fresnel * (0.25 + 0.6 * Gloss)) + cs_SunColor.rgb * spec;
+  vec3 colour = mix(lit, sky, fresnel * (0.25 + 0.6 * Gloss)) + cs_SunColor.rgb * highlight;
   cs_FragColor = vec4(colour, 1.0);
 }
