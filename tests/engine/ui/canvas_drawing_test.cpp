@@ -124,4 +124,35 @@ TEST_F(CanvasDrawing, ImagesSlicedPanelsTextAndAPressedButton) {
   }
 }
 
+// Glyphs stand on the baseline the right way up: "g" hangs below it, "a" does not,
+// and the tall "l" reaches above the "a".
+TEST_F(CanvasDrawing, GlyphsSitOnTheBaseline) {
+  GameObject& root = canvas_->gameObject();
+  Text* t = DefaultControls::CreateText(root, "t", "agl");
+  UiFixture::Place(t->gameObject(), {10, 40}, {140, 60});
+  t->fontSize = 40;
+  t->color = Color::White();
+  const Image img = Frame("ui_glyph_baseline");
+  // Columns of each glyph: advances a 0.613 em, g 0.635 em at 40 units.
+  struct Span {
+    int x0, x1;
+  };
+  const Span a{10, 34}, g{35, 59}, l{61, 70};
+  auto lowest = [&](Span s) {
+    for (int y = 0; y < kHeight; ++y)
+      if (Count(img, s.x0, y, s.x1, y + 1, [](Color32 c) { return c.r > 128; }) > 0) return y;
+    return -1;
+  };
+  auto highest = [&](Span s) {
+    for (int y = kHeight - 1; y >= 0; --y)
+      if (Count(img, s.x0, y, s.x1, y + 1, [](Color32 c) { return c.r > 128; }) > 0) return y;
+    return -1;
+  };
+  ASSERT_GE(lowest(a), 0) << "no text drawn";
+  EXPECT_GE(lowest(a) - lowest(g), 6) << "the g's tail hangs below the baseline";
+  EXPECT_LE(std::abs(lowest(a) - lowest(l)), 1) << "a and l share the baseline";
+  EXPECT_GE(highest(l) - highest(a), 6) << "the l rises above the a";
+  EXPECT_LE(highest(l), 100) << "inside the rectangle's top";
+}
+
 }  // namespace
