@@ -353,6 +353,34 @@ TEST(ScrollRect, NormalisedPositionScrollbarAndClampedEdges) {
   EXPECT_NEAR(content->anchoredPosition().y, 0.0f, 0.5f);
 }
 
+TEST(ScrollRect, AFlungViewCoastsAndSlowsToAStop) {
+  UiFixture f;
+  ScrollRect* view = DefaultControls::CreateScrollView(f.root(), "view");
+  UiFixture::Place(view->gameObject(), {0, 0}, {220, 200});
+  RectTransform* content = view->content.Get();
+  content->SetSizeDelta({0, 5000});
+  f.MoveMouse({100, 20});
+  f.Press();
+  f.Frame();
+  for (int i = 1; i <= 4; ++i) {  // 30 units a frame upward
+    f.MoveMouse({100, 20.0f + 30 * i});
+    f.Frame();
+  }
+  f.Release();
+  f.Frame();
+  const float released = content->anchoredPosition().y;
+  EXPECT_GT(view->velocity.y, 100.0f);
+  f.Frame();
+  const float step1 = content->anchoredPosition().y - released;
+  EXPECT_GT(step1, 0.0f);  // it keeps going the way it was thrown
+  for (int i = 0; i < 600; ++i) f.Frame();
+  EXPECT_EQ(view->velocity.y, 0.0f);
+  const float rest = content->anchoredPosition().y;
+  f.Frame();
+  EXPECT_EQ(content->anchoredPosition().y, rest);
+  EXPECT_LT(rest, 4800.0f);  // it came to rest inside the content
+}
+
 TEST(Selectable, StateTintsMultiplyAndNeverTouchTheColour) {
   UiFixture f;
   Button* button = DefaultControls::CreateButton(f.root(), "b");
