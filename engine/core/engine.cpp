@@ -329,7 +329,6 @@ void Engine::DestroyComponentNow(Component& c) {
 
 void Engine::Destroy(Component* component) {
   if (!component || !component->IsAlive()) return;
-  CancelInvoke(*component);
   component->Kill();
   freePending_ = true;
   MarkOrderDirty();
@@ -352,7 +351,6 @@ void Engine::Destroy(GameObject* object) {
     std::vector<Component*> list;
     for (const auto& c : o->components_)
       if (c->IsAlive()) {
-        CancelInvoke(*c);
         list.push_back(c.get());
         c->Kill();
       }
@@ -432,11 +430,6 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     root->transform_.localRotation_ = original.transform().rotation();
     root->transform_.localScale_ = original.transform().lossyScale();
   }
-  for (Component* c : clones)
-    if (c->watchesTransform_) {
-      c->watchesTransform_ = false;
-      c->WatchTransform(true);
-    }
   MarkOrderDirty();
   root->building_ = false;
   if (root->activeInHierarchy()) Activate(*root);
