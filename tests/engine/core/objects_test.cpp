@@ -116,9 +116,13 @@ TEST(Hierarchy, SetParentKeepsOrDropsTheWorldPoseAndRefusesCycles) {
   c->transform().SetPosition({0, 0, 5});
   c->SetParent(p, true);
   ExpectNear(c->transform().position(), {0, 0, 5}, "kept world position");
+  // Without keeping the pose the local values stay, so the world pose follows the new parent.
+  const Vector3 local = c->transform().localPosition();
   c->SetParent(nullptr, false);
+  ExpectNear(c->transform().position(), local, "a root at its old local position");
   c->SetParent(p, false);
-  ExpectNear(c->transform().localPosition(), c->transform().localPosition(), "local unchanged");
+  ExpectNear(c->transform().localPosition(), local, "local unchanged");
+  ExpectNear(c->transform().position(), {0, 0, 5}, "back where it was under p");
   p->SetParent(c);  // would make a cycle: refused
   EXPECT_EQ(p->parent(), nullptr);
 }
